@@ -6,6 +6,5 @@ if(WIDTH STREQUAL x86)
   target_compile_options(shipping INTERFACE -mincoming-stack-boundary=2)
 endif()
 if(WIN32)
-  # LLD binds the addons' host lazily, and writes import libraries in Microsoft's own format.
-  target_link_options(shipping INTERFACE -fuse-ld=lld -s LINKER:--gc-sections,--no-insert-timestamp)
+  target_link_options(shipping INTERFACE -s LINKER:--gc-sections,--no-insert-timestamp)
 endif()

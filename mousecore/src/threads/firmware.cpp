@@ -37,7 +37,7 @@ std::atomic<FirmwareProgressCallback> g_callback = nullptr;
 std::atomic<bool> g_updating = false;
 
 void deliver(Report report) {
-  if (const FirmwareProgressCallback callback = g_callback) callback(&report.status, &report.value);
+  if (const auto callback = g_callback.load()) callback(&report.status, &report.value);
 }
 
 // Reports a step, and keeps its value for the failure reports that repeat it.

@@ -40,7 +40,7 @@ uint8_t state_with_interface(std::wstring_view name) {
 }
 
 void report(uint8_t state) {
-  if (const DeviceChangeCallback callback = g_callback) callback(&state);
+  if (const auto callback = g_callback.load()) callback(&state);
 }
 
 void on_device_change(WPARAM event, const DEV_BROADCAST_HDR* record) {

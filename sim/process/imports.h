@@ -15,6 +15,8 @@ class Redirect {
   Redirect(const Redirect&) = delete;
   Redirect& operator=(const Redirect&) = delete;
 
+  void* previous() const { return previous_; }
+
  private:
   void** slot_;
   void* previous_;

@@ -1,0 +1,85 @@
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { test, equal, observe, probe, probedCalls, unconvertible, loadAddon, install, root } = require('../addon/harness');
+
+const bridge = loadAddon('MouseBridge');
+const library = path.join(root, 'dist/x64/mousecore.dll');
+const DEVELOPMENT = 'backend\\protocol\\Ferrule\\DllSDK\\mousecore.dll';
+const PACKAGED = `resources\\app\\${DEVELOPMENT}`;
+
+function expectInitialization(libraryPath, answer) {
+  equal(observe(() => bridge.Initialization('ignored')), {
+    answer,
+    lines: [
+      'MouseBridge::Initialization: in_Initialization',
+      'WriteLogString: DriverInit',
+      `WriteLogString: ${`MouseBridge-strPath:${libraryPath}`.slice(0, 1023)}`,
+      ...(answer === 1 ? [] : ['WriteLogString: MouseBridge-LoadLibrary_Fail']),
+      'WriteLogString: MouseBridge-DriverInit_end',
+    ],
+  });
+}
+
+test('has its methods, in order and by name', () => {
+  equal(Object.keys(bridge), ['Initialization', 'DllPath']);
+  equal(bridge.DllPath.name, 'DllPath');
+});
+
+test('answers 0 for a missing library and for one of the other width', () => {
+  expectInitialization(DEVELOPMENT, 0);
+  install(path.join(root, 'dist/x86/mousecore.dll'), DEVELOPMENT);
+  expectInitialization(DEVELOPMENT, 0);
+  equal(probe.IsLoaded('mousecore.dll'), 0);
+});
+
+test('takes any entry named resources for the packaged layout, if it can read the directory', () => {
+  fs.writeFileSync('resources', '');
+  expectInitialization(PACKAGED, 0);
+  probe.Intercept('MouseBridge', '_getcwd', { result: 0 });
+  expectInitialization(DEVELOPMENT, 0);
+});
+
+for (const layout of [DEVELOPMENT, PACKAGED]) {
+  test(`loads ${layout} and binds eleven entry points each time`, () => {
+    install(library, layout);
+    probe.Intercept('MouseBridge', 'GetProcAddress', {});
+    expectInitialization(layout, 1);
+    expectInitialization(layout, 1);
+    equal(probedCalls().length, 22);
+    equal(probe.IsLoaded(path.resolve(layout)), 1);
+  });
+}
+
+test('loads the path that was set, unchanged, until it is cleared', () => {
+  const chosen = path.resolve('100%s %n\\core.dll');
+  install(library, chosen);
+  equal(observe(() => bridge.DllPath(chosen)), {
+    answer: undefined,
+    lines: ['MouseBridge::DllPath: DllPath Begin', `MouseBridge::DllPath: DllPath: ${chosen} \n`],
+  });
+  equal(probe.IsLoaded(chosen), 0);
+  expectInitialization(chosen, 1);
+  bridge.DllPath('missing.dll');
+  expectInitialization('missing.dll', 0);
+  equal(probe.IsLoaded(chosen), 1);
+});
+
+test('reads any value as text', () => {
+  const cases = [
+    [[], 'undefined'], [[5], '5'], [['cut\0here'], 'cut'], [['größe'], 'größe'], [[''], 'cleared'],
+    ...unconvertible.map((value) => [[value], 'cleared']),
+  ];
+  fs.writeFileSync('resources', '');
+  for (const [args, text] of cases) {
+    bridge.DllPath('earlier');
+    bridge.DllPath(...args);
+    equal(observe(bridge.Initialization).lines[2], `WriteLogString: MouseBridge-strPath:${text === 'cleared' ? PACKAGED : text}`);
+  }
+});
+
+test('cuts long debug lines but not the path', () => {
+  const long = 'x'.repeat(2000);
+  equal(observe(() => bridge.DllPath(long)).lines[1], `MouseBridge::DllPath: DllPath: ${'x'.repeat(502)}`);
+  expectInitialization(long, 0);
+});

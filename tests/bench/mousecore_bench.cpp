@@ -112,6 +112,7 @@ void compare_with_bare_loop(const char* what, int rounds, const Job& job) {
     bare = std::min(bare, milliseconds_of([&] { replay(steps); }));
   }
   print(what, library / bare, 1.02, "ms", library, bare);
+  Close_device();  // The bare loop may have restarted the mouse behind the library's back.
 }
 
 void update_firmware() {

@@ -1,6 +1,6 @@
 /*
- * Reads the mouse's versions, stores a macro in a profile, waits for an event and updates the firmware.
- * The firmware image is made up: on a real mouse, load yours instead.
+ * configure_mouse [FIRMWARE]: reads the mouse's versions, stores a macro on button 4 of profile 1, waits for
+ * an event and, if it is given a file, updates the firmware.
  *
  *   gcc configure_mouse.c -Idist/include dist/x64/mousecore.lib
  */
@@ -77,24 +77,31 @@ static void MOUSECALL on_progress(uint8_t* status, uint16_t* value) {
   SetEvent(update_ended);
 }
 
-static void update_firmware(void) {
-  static const uint8_t image[24 * MOUSE_BLOCK_SIZE] = {0x07, 0x02};
+static void update_firmware(const char* path) {
+  static uint8_t
+      image[MOUSE_MAX_FIRMWARE_SIZE + 1]; /* One more, so that a file too large is refused, not cut. */
+  FILE* file = fopen(path, "rb");
+  CHECK(file != NULL);
+  const uint32_t size = (uint32_t)fread(image, 1, sizeof image, file);
+  CHECK(!ferror(file));
+  fclose(file);
+
   update_ended = CreateEvent(NULL, TRUE, FALSE, NULL);
   printf("Firmware:  [");
   CHECK(Firmware_update_progress(on_progress) == MOUSE_OK);
-  CHECK(Update_firmware(sizeof image, image) == MOUSE_OK);
+  CHECK(Update_firmware(size, image) == MOUSE_OK);
   /* A run can end without a last report, so the wait has a limit. */
   CHECK(WaitForSingleObject(update_ended, 180000) == WAIT_OBJECT_0);
   CHECK(update_status == MOUSE_FIRMWARE_FINISHED);
   printf("] now at version %u\n", new_version);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   setvbuf(stdout, NULL, _IONBF, 0);
   show_versions();
   store_macro();
   await_event();
-  update_firmware();
+  if (argc > 1) update_firmware(argv[1]);
   Close_device();
   return EXIT_SUCCESS;
 }

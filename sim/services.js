@@ -30,15 +30,9 @@ function startAudioService() {
 async function startUpdaterServer(title) {
   const server = spawn(path.join(root, 'build/x64/sim/updater_server.exe'), [title], { stdio: ['ignore', 1, 1] });
   server.ended = new Promise((resolve) => server.on('exit', resolve));
-  await eventually(() => loadAddon('UpdaterLink').FindWindowProcess(title) === 1);
+  await eventually(() => server.exitCode !== null || loadAddon('UpdaterLink').FindWindowProcess(title) === 1);
+  if (server.exitCode !== null) throw new Error('The updater server did not start');
   return server;
-}
-
-function remove(target) {
-  if (!fs.existsSync(target)) return;
-  if (!fs.statSync(target).isDirectory()) return fs.unlinkSync(target);
-  for (const name of fs.readdirSync(target)) remove(path.join(target, name));
-  fs.rmdirSync(target);
 }
 
 // Creates the folder with its parents, and answers it.
@@ -47,12 +41,10 @@ function makeFolder(folder) {
   return folder;
 }
 
-// Makes an empty folder under build/ the current directory.
-function enterScratchFolder(name) {
-  const folder = path.join(root, 'build/x64/scratch', name);
-  process.chdir(root);
-  remove(folder);
-  process.chdir(makeFolder(folder));
+// Makes a new folder the current directory. Its path is ASCII wherever the project lies, and it goes when
+// the prefix is next started.
+function enterScratchFolder() {
+  process.chdir(fs.mkdtempSync(makeFolder('C:\\scratch') + path.sep));
 }
 
 // Copies a file, creating the folders of its new path.
@@ -62,6 +54,6 @@ function install(source, target) {
 }
 
 module.exports = {
-  root, addonPath, loadAddon, eventually, startAudioService, startUpdaterServer, remove, makeFolder,
+  root, addonPath, loadAddon, eventually, startAudioService, startUpdaterServer, makeFolder,
   enterScratchFolder, install,
 };

@@ -7,7 +7,7 @@ const path = require('path');
 const sim = require('./services');
 
 async function main(script) {
-  sim.enterScratchFolder('demo');
+  sim.enterScratchFolder();
   sim.install(path.join(sim.root, 'dist/x64/mousecore.dll'), 'backend/protocol/Ferrule/DllSDK/mousecore.dll');
   process.env.NODE_PATH = ['AppVolume', 'MouseBridge'].map((name) => path.dirname(sim.addonPath(name))).join(';');
   Module._initPaths();

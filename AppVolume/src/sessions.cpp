@@ -72,8 +72,8 @@ std::optional<SessionList> list_sessions() {
   if (!enumerator || FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &speaker)))
     return std::nullopt;
 
-  SessionList list = read_sessions(*speaker.Get());
   g_table.records.clear();
+  SessionList list = read_sessions(*speaker.Get());
   for (const auto& slot : list) {
     if (slot) g_table.records.push_back(*slot);
   }

@@ -1,4 +1,4 @@
-// with_mouse PROGRAM: runs a program with the virtual mouse plugged in, and ends with its exit code.
+// with_mouse COMMAND_LINE: runs a program with the virtual mouse plugged in, and ends with its exit code.
 // Somebody keeps pressing a button that has a run-program binding.
 #include <cstdio>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
 
   STARTUPINFOA startup{.cb = sizeof startup};
   PROCESS_INFORMATION program{};
-  if (!CreateProcessA(argv[1], nullptr, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &program))
+  if (!CreateProcessA(nullptr, argv[1], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &program))
     return 2;
   while (WaitForSingleObject(program.hProcess, 200) == WAIT_TIMEOUT) {
     mouse.restart_if_due();

@@ -1,20 +1,24 @@
 // The speaker methods and their log file.
 'use strict';
 const fs = require('fs');
+const path = require('path');
 const {
-  test, equal, observe, probe, unconvertible, loadAddon, startAudioService, makeFolder, remove,
+  test, equal, observe, probe, probedCalls, unconvertible, loadAddon, startAudioService, makeFolder,
 } = require('../addon/harness');
 
 const volume = loadAddon('AppVolume');
 const LOG = 'log/20210304_AppVolume.log';
 const OPEN = ['CreateInstance', 'GetMultimediaSpeaker', 'ActivateVolume', 'ActivateClient'];
-let service;
+
+// Started when it is first needed, because until then Wine's own enumerator answers.
+let started;
+const service = () => (started = started || startAudioService());
 
 // Runs a method on a speaker at this scalar, and answers the service's state.
 function run(speaker, method, ...args) {
-  service.Configure({ speaker, sessions: [], record: true });
+  service().Configure({ speaker, sessions: [], record: true });
   equal(observe(() => volume[method](...args)), { answer: undefined, lines: [] });
-  const state = JSON.parse(service.State());
+  const state = JSON.parse(service().State());
   equal(state.references, 0);
   return state;
 }
@@ -43,7 +47,6 @@ test('has its methods in order, and logs nothing at first', () => {
 test("copes with Wine's own enumerator, which has no device", () => {
   equal(logOf(volume.SpeakerUp), ['in_MediaValue', 'pDeviceEnumerator->GetDefaultAudioEndpoint']);
   equal(observe(volume.GetAppVolume), { answer: [], lines: ["AppVolume::GetAppVolume: Detect Audio Device Isn't Exist"] });
-  service = startAudioService();
 });
 
 test('sets the speaker from any number', () => {
@@ -73,7 +76,7 @@ test('a failure at any step is logged, leaks nothing and leaves the speaker alon
   };
   for (const [call, text] of Object.entries(texts)) {
     for (const method of call.startsWith('Set') ? ['SetSpeakerValue'] : ['SpeakerUp', 'SpeakerDown']) {
-      service.FailOnce(call);
+      service().FailOnce(call);
       equal(logOf(() => equal(run(0.5, method, 10).speaker, 0.5)), ['in_MediaValue', ...text]);
     }
   }
@@ -95,13 +98,15 @@ test('appends stamped lines while the switch is exactly 1, and never creates the
 
 test('builds a long log path whole', () => {
   process.chdir(makeFolder('d'.repeat(250 - process.cwd().length)));
-  equal(logOf(volume.Initialization), ['in_Initialization']);
+  probe.Intercept('AppVolume', 'fopen', { result: 0, textArgument: 0 });
+  logOf(volume.Initialization);
+  equal(probedCalls(), [`fopen ${path.resolve(LOG)}`]);
 });
 
 test('logs under C:\\LOG when the current directory cannot be had', () => {
-  remove('C:\\LOG');
   makeFolder('C:\\LOG\\log');
+  fs.writeFileSync(`C:\\LOG\\${LOG}`, '');
   probe.Intercept('AppVolume', '_getcwd', { result: 0 });
   equal(logOf(volume.Initialization), []);
-  equal(fs.readdirSync('C:\\LOG\\log'), ['20210304_AppVolume.log']);
+  equal(fs.readFileSync(`C:\\LOG\\${LOG}`, 'utf8'), '09:05:03:007 ::  in_Initialization\r\n');
 });

@@ -7,6 +7,11 @@ const bridge = loadAddon('MouseBridge');
 const library = path.join(root, 'dist/x64/mousecore.dll');
 const DEVELOPMENT = 'backend\\protocol\\Ferrule\\DllSDK\\mousecore.dll';
 const PACKAGED = `resources\\app\\${DEVELOPMENT}`;
+const ENTRY_POINTS = [
+  'Get_device_status', 'Close_device', 'Get_fw_version', 'Get_bl_version', 'Capture_cb_data', 'Device_change_message',
+  'Get_dll_version', 'Set_performance_settings', 'Update_lighting_settings', 'Set_button_settings',
+  'Start_device_listener',
+];
 
 function expectInitialization(libraryPath, answer) {
   equal(observe(() => bridge.Initialization('ignored')), {
@@ -43,10 +48,10 @@ test('takes any entry named resources for the packaged layout, if it can read th
 for (const layout of [DEVELOPMENT, PACKAGED]) {
   test(`loads ${layout} and binds eleven entry points each time`, () => {
     install(library, layout);
-    probe.Intercept('MouseBridge', 'GetProcAddress', {});
+    probe.Intercept('MouseBridge', 'GetProcAddress', { textArgument: 1 });
     expectInitialization(layout, 1);
     expectInitialization(layout, 1);
-    equal(probedCalls().length, 22);
+    equal(probedCalls(), [...ENTRY_POINTS, ...ENTRY_POINTS].map((name) => `GetProcAddress ${name}`));
     equal(probe.IsLoaded(path.resolve(layout)), 1);
   });
 }
@@ -81,5 +86,7 @@ test('reads any value as text', () => {
 test('cuts long debug lines but not the path', () => {
   const long = 'x'.repeat(2000);
   equal(observe(() => bridge.DllPath(long)).lines[1], `MouseBridge::DllPath: DllPath: ${'x'.repeat(502)}`);
+  probe.Intercept('MouseBridge', 'LoadLibraryA', { textArgument: 0 });
   expectInitialization(long, 0);
+  equal(probedCalls(), [`LoadLibraryA ${long}`]);
 });

@@ -1,7 +1,7 @@
 'use strict';
 const fs = require('fs');
 const {
-  test, equal, observe, probe, probedCalls, unconvertible, loadAddon, eventually, startUpdaterServer, remove,
+  test, equal, observe, probe, probedCalls, unconvertible, loadAddon, eventually, startUpdaterServer,
 } = require('../addon/harness');
 
 const link = loadAddon('UpdaterLink');
@@ -35,7 +35,7 @@ function expectAnswer(args, answer) {
 async function received() {
   await eventually(() => fs.existsSync('received'));
   const bytes = fs.readFileSync('received', 'utf8');
-  remove('received');
+  fs.unlinkSync('received');
   return bytes;
 }
 

@@ -6,7 +6,7 @@ const path = require('path');
 const sim = require('../../sim/services');
 
 const probe = sim.loadAddon('Probe');
-const [, suite, errorFile] = process.argv;
+const errorFile = process.argv[2];
 const tests = [];
 
 // Tests run in the order in which they are defined, each in an empty folder.
@@ -14,9 +14,9 @@ const test = (name, body) => tests.push({ name, body });
 
 async function runTests() {
   let failed = 0;
-  for (const [index, { name, body }] of tests.entries()) {
+  for (const { name, body } of tests) {
     try {
-      sim.enterScratchFolder(`${path.basename(suite, '.js')}/${index}`);
+      sim.enterScratchFolder();
       await body();
     } catch (error) {
       console.log(`FAILED: ${name}\n${error.stack}`);
@@ -27,6 +27,7 @@ async function runTests() {
   console.log(`${tests.length - failed} passed, ${failed} failed`);
   process.exit(failed === 0 && tests.length > 0 ? 0 : 1);
 }
+process.exitCode = 1; // In case a test waits for something that never comes.
 setImmediate(runTests);
 
 // Runs the action, and answers its answer and its debug lines, each as "Function: message".

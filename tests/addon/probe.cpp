@@ -23,6 +23,7 @@ struct Interception {
   AnyFunction* real;
   std::optional<intptr_t> result;  // In place of the call.
   std::optional<intptr_t> first_argument;
+  std::optional<intptr_t> text_argument;  // The index of one to list in place of the first.
 };
 
 std::vector<Interception> g_interceptions;
@@ -32,7 +33,10 @@ std::string g_calls;
 template <size_t Index>
 intptr_t intercept(intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
   const Interception& rule = g_interceptions[Index];
-  g_calls += rule.name + " " + std::to_string(static_cast<int32_t>(a)) + "\n";
+  const std::string argument =
+      rule.text_argument ? reinterpret_cast<const char*>(std::array{a, b, c, d}.at(*rule.text_argument))
+                         : std::to_string(static_cast<int32_t>(a));
+  g_calls += rule.name + " " + argument + "\n";
   return rule.result ? *rule.result : rule.real(rule.first_argument.value_or(a), b, c, d);
 }
 
@@ -56,14 +60,15 @@ sim::Redirect& redirect(const addon::Call& call, const char* name, void* replace
 
 namespace Probe {
 
-// (addon, function, {result, firstArgument}), for functions of up to four arguments.
+// (addon, function, {result, firstArgument, textArgument}), for functions of up to four arguments.
 void Intercept(const addon::Call& call) {
   const std::string name = addon::text_argument(call, 1);
   const auto& installed =
       redirect(call, name.c_str(), reinterpret_cast<void*>(kInterceptors.at(g_interceptions.size())));
   const addon::Value options = addon::argument(call, 2);
   g_interceptions.push_back({name, reinterpret_cast<AnyFunction*>(installed.previous()),
-                             option(options, "result"), option(options, "firstArgument")});
+                             option(options, "result"), option(options, "firstArgument"),
+                             option(options, "textArgument")});
 }
 
 // (addon): its clock stands at 09:05:03.007 on 4 March 2021.

@@ -7,7 +7,7 @@ const path = require('path');
 const sim = require('../../sim/services');
 
 const script = path.resolve(process.argv[2]);
-sim.enterScratchFolder(path.basename(script, '.js'));
+sim.enterScratchFolder();
 sim.install(process.execPath, 'host.exe');
 const errorFile = path.resolve('stderr.txt');
 

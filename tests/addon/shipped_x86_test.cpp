@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/host.h"
+#include "process/imports.h"
 #include "process/wait.h"
 
 namespace {
@@ -17,6 +18,13 @@ TEST(ShippedAddons, MouseBridgeLoadsTheLibrary) {
   EXPECT_STREQ(host_call("DllPath", "mousecore.dll"), "undefined");
   EXPECT_STREQ(host_call("Initialization"), "1");
   EXPECT_TRUE(GetModuleHandleA("mousecore.dll"));
+
+  // A method that runs out of memory returns to the host, here with the earlier path still set.
+  const sim::Redirect scarce(GetModuleHandleA("MouseBridge.node"), SIM_IMPORT(malloc, [](size_t size) {
+                               return size > 5000 ? nullptr : malloc(size);
+                             }));
+  EXPECT_STREQ(host_call("DllPath", std::string(6000, 'x').c_str()), "undefined");
+  EXPECT_STREQ(host_call("Initialization"), "1");
 }
 
 TEST(ShippedAddons, UpdaterLinkTalksToTheServerAndEndsIt) {
@@ -46,6 +54,7 @@ TEST(ShippedAddons, UpdaterLinkTalksToTheServerAndEndsIt) {
   GetExitCodeProcess(server.hProcess, &exit_code);
   EXPECT_EQ(exit_code, 4U);
   EXPECT_STREQ(host_call("SendMessageToServer"), "ClientSocket connect failed!");
+  TerminateProcess(server.hProcess, 1);  // Frees the port if the addon did not.
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ typedef struct LightingSettings {
 /*
  * One step of a macro. `key` is translated like the key of a MOUSE_ASSIGN_KEY, except that 8 with kind
  * 0x10 is sent as it is. With kind 0x10 the values 4, 8 and 16 read back as 65, 69 and 77, which write
- * the same bytes again.
+ * the same bytes again; 42 reads back as 8, which does not.
  */
 typedef struct MacroEntry {
   uint8_t kind;   /* 0x10, 0x11 or 0x12; any other value means 0. */
@@ -100,7 +100,8 @@ typedef struct MacroEntry {
 
 /*
  * ButtonSettings.type, with what `op` and `value` mean for it. An op that is not listed selects a fixed
- * fallback and may read back as a listed one. Any other type means mouse button 1.
+ * fallback (a macro's is sent as it is) and may read back as a listed one. Any other type means mouse
+ * button 1.
  */
 enum {
   MOUSE_ASSIGN_FUNCTION_FF = 10,
@@ -247,11 +248,11 @@ uint8_t MOUSECALL Update_lighting_settings_dont_save(int32_t profile, LightingSe
  * assignment with its old steps. A macro of more than 74 steps is a MOUSE_BAD_ARGUMENT.
  */
 
-/* Blocks 50 ms, and for a macro. */
+/* Blocks 50 ms, plus 100 ms for a macro. */
 uint8_t MOUSECALL Set_button_settings(int32_t profile, const ButtonSettings* settings);
 
 /* Takes nine records. They travel in a whole profile that has the library's default performance and
-   lighting values; Write_profile_data sends the caller's. Blocks 50 ms, and for each macro. */
+   lighting values; Write_profile_data sends the caller's. Blocks 50 ms, plus 100 ms for each macro. */
 uint8_t MOUSECALL Set_all_button_settings(int32_t profile, const ButtonSettings* settings);
 
 /* Bind a button to an event (MOUSE_EVENT_RUN_...) and store the request's bytes with it. The button number
@@ -277,14 +278,16 @@ uint8_t MOUSECALL Get_number_of_profiles_in_mouse(uint8_t* count);
    fields keep what they held, so do not write such a record back if it has a macro. Blocks 80 ms. */
 uint8_t MOUSECALL Read_profile_data(int32_t profile, ProfileData* data);
 
-/* The buffer of Read_profile_data_path. Button n has its MOUSE_BLOCK_SIZE bytes at MOUSE_BLOCK_SIZE * (n - 1)
-   and its 16-bit `value` at MOUSE_BLOCK_VALUES_OFFSET + 2 * (n - 1). */
+/* The buffer of Read_profile_data_path. Button n has its MOUSE_BLOCK_SIZE bytes at
+   MOUSE_BLOCK_SIZE * (n - 1), and its 16-bit `value` at MOUSE_BLOCK_VALUES_OFFSET + 2 * (n - 1). That value
+   is 0: the length of a run binding cannot be read back. */
 enum { MOUSE_BLOCK_VALUES_OFFSET = 9216, MOUSE_BLOCK_BUFFER_SIZE = 9228 };
 
 /*
  * Read_profile_data, and for buttons 1 to 6 also the macros, and into `blocks` (which may be null) the
  * bytes of the run bindings. A button whose steps or bytes cannot be read keeps the ones it had, the rest
- * is still filled in, and the answer is MOUSE_FAILED. Blocks 80 ms, and 10 ms for each such button.
+ * is still filled in, and the answer is MOUSE_FAILED. Blocks 80 ms, plus 10 ms for each macro
+ * and run binding that it reads.
  *
  * Writing the record back keeps all that was read. Mind what is not read: a macro on buttons 7 to 9 comes
  * without its steps and macro_param, and Write_profile_data sends whatever the record holds there.
@@ -292,13 +295,14 @@ enum { MOUSE_BLOCK_VALUES_OFFSET = 9216, MOUSE_BLOCK_BUFFER_SIZE = 9228 };
 uint8_t MOUSECALL Read_profile_data_path(int32_t profile, ProfileData* data, uint8_t* blocks);
 
 /* Writes the profile and then each macro, as under "Buttons". A run binding is written without its bytes
-   and their length: only Set_button_run_program and Set_button_run_browser send those. Blocks 80 ms, and
-   for each macro. */
+   and their length: only Set_button_run_program and Set_button_run_browser send those. Blocks 80 ms,
+   plus 100 ms for each macro. */
 uint8_t MOUSECALL Write_profile_data(int32_t profile, const ProfileData* data);
 
 /* ---- Firmware ---- */
 
-/* What the progress callback reports. Every status but the first ends the run. */
+/* What the progress callback reports. Every status after the second ends the run. A refused image starts
+   no run, and its report may come after the first ones of a run that is started right away. */
 enum {
   MOUSE_FIRMWARE_PROGRESS = 1,         /* The value is 1 to 100. */
   MOUSE_FIRMWARE_BAD_IMAGE = 0x50,     /* Update_firmware answered MOUSE_BAD_ARGUMENT. */
@@ -323,9 +327,10 @@ uint8_t MOUSECALL Firmware_update_progress(FirmwareProgressCallback callback);
  * is null, empty or over MOUSE_MAX_FIRMWARE_SIZE; MOUSE_FAILED, with no report, while another run lasts or
  * when the thread cannot be started. The next run may be started as soon as a report ends this one.
  *
- * Send no commands and do not close the connection meanwhile. A failed run may leave the mouse in its
- * bootloader, where the next run finds it. If the mouse is not back 30 s after the last progress report, or
- * does not tell its version, the run ends without a further report.
+ * Send no commands and do not close the connection meanwhile, and let the device-change callback return at
+ * once: the close that follows it must not meet the bootloader's connection. A failed run may leave the mouse
+ * in its bootloader, where the next run finds it. After the last progress report the mouse is looked for
+ * every 250 ms for at least 30 s. If it is not back, or does not tell its version, the run ends in silence.
  */
 uint8_t MOUSECALL Update_firmware(uint32_t size, const uint8_t* image);
 
@@ -334,14 +339,17 @@ uint8_t MOUSECALL Update_firmware(uint32_t size, const uint8_t* image);
 /* The event codes are these two, for buttons with a run binding, and 1 to 5. */
 enum { MOUSE_EVENT_RUN_PROGRAM = 0x23, MOUSE_EVENT_RUN_BROWSER = 0x24 };
 
-/* Called on a capture thread, at most once in 80 ms. The pointers are valid during the call. */
+/* Called on a capture thread, which takes one event in 80 ms. The pointers are valid during the call.
+   Changing a MOUSE_EVENT_RUN_PROGRAM code to another event code brings a second call at once. */
 typedef void(MOUSECALL* CaptureCallback)(uint8_t* code, uint8_t* value);
 
 /*
  * Starts passing the mouse's events to `callback`. Blocks for one search. Answers MOUSE_CAPTURE_STARTED,
  * MOUSE_NO_EVENT_COLLECTION, or MOUSE_FAILED for null or when the thread cannot be started. Call it again
- * after the mouse was replugged. A capture that Close_device or a further call has ended still delivers
- * the one event it was waiting for, to the latest callback.
+ * after the mouse was replugged; the event collection may appear a moment after MOUSE_STATE_PRESENT.
+ *
+ * A capture that Close_device or a further call has ended still delivers the one event it was waiting for,
+ * to the latest callback. After a further call that event thus arrives twice, on two threads at once.
  */
 uint8_t MOUSECALL Capture_cb_data(CaptureCallback callback);
 

@@ -33,7 +33,7 @@ TEST(Lifetime, UnloadsUntilAThreadHasStartedAndNeedsNoCallbacks) {
   // Without a callback a removal still closes the connection, once the listener has registered.
   EXPECT_TRUE(sim::eventually([&] {
     mouse.plug();
-    EXPORTED(library, Open_qd_device)();
+    EXPECT_EQ(EXPORTED(library, Open_qd_device)(), 1);
     mouse.unplug();
     mouse.plug(sim::Mode::Bootloader);  // Notices come one after the other: the removal has been handled.
     uint16_t state = 0;

@@ -8,6 +8,7 @@ namespace {
 
 SharedList<std::string> g_trace;
 std::atomic<int> g_handles_held;
+std::atomic<CRITICAL_SECTION*> g_library_lock;
 
 std::mutex g_mutex;  // Guards the two below.
 std::function<void(DWORD)> g_on_pause;
@@ -43,6 +44,13 @@ Result WINAPI releasing(Handle handle) {
   EXPECT_TRUE(result) << "The library released what it did not hold";
   --g_handles_held;
   return result;
+}
+
+template <auto Use, typename Result, typename... Arguments>
+Result WINAPI under_lock(Arguments... arguments) {
+  EXPECT_EQ(HandleToUlong(g_library_lock.load()->OwningThread), GetCurrentThreadId())
+      << "The lock is not held";
+  return Use(arguments...);
 }
 
 uintptr_t start_watched_thread(void* security, unsigned stack, unsigned(__stdcall* function)(void*),
@@ -109,6 +117,14 @@ void MouseTest::SetUp() {
   redirect(SIM_IMPORT(CloseHandle, releasing<CloseHandle>));
   redirect(SIM_IMPORT(SetupDiDestroyDeviceInfoList, releasing<SetupDiDestroyDeviceInfoList>));
   redirect(SIM_IMPORT(HidD_FreePreparsedData, releasing<HidD_FreePreparsedData>));
+  redirect(SIM_IMPORT(HidD_GetAttributes, under_lock<HidD_GetAttributes>));
+  redirect(SIM_IMPORT(HidD_SetFeature, under_lock<HidD_SetFeature>));
+  redirect(SIM_IMPORT(HidD_GetFeature, under_lock<HidD_GetFeature>));
+
+  redirect(SIM_IMPORT(EnterCriticalSection,
+                      [](CRITICAL_SECTION* lock) WINAPI { EnterCriticalSection(g_library_lock = lock); }));
+  Close_qd_device();  // Shows which lock is the library's.
+  restore();
   trace();
 }
 
@@ -149,6 +165,17 @@ void MouseTest::redirect(const char* name, void* replacement) {
 
 void MouseTest::fail_thread_starts() {
   redirect(SIM_IMPORT(_beginthreadex, [](auto...) -> uintptr_t { return 0; }));
+}
+
+void MouseTest::spoil_read(size_t index) {
+  static size_t good_reads;
+  good_reads = index;
+  redirect(SIM_IMPORT(HidD_GetFeature, [](HANDLE device, void* reply, ULONG length) WINAPI -> BOOLEAN {
+    EXPECT_EQ(length, size_of(*static_cast<uint8_t*>(reply)));
+    HidD_GetFeature(device, reply, length);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return good_reads-- != 0;
+  }));
 }
 
 HWND MouseTest::start_listener(DeviceChangeCallback callback) {

@@ -1,4 +1,5 @@
 // The shipped library with the virtual mouse plugged in. Its pauses are recorded and skipped.
+// Every test fails if the library searches or transfers without its lock, or is left with a handle.
 #pragma once
 
 #include <windows.h>
@@ -98,6 +99,9 @@ class MouseTest : public testing::Test {
   void redirect(const char* name, void* replacement);
   void restore() { redirects_.pop_back(); }
   void fail_thread_starts();
+
+  // That read, counted from 0, brings the mouse's reply and yet fails.
+  void spoil_read(size_t index);
 
   // Returns once the listener has registered for notices, and answers its window.
   HWND start_listener(DeviceChangeCallback callback);

@@ -1,4 +1,5 @@
-// The 1024 bytes that the mouse keeps for each button of each profile. Callers hold the library lock.
+// The 1024 bytes that the mouse keeps for each button of each profile.
+// Callers hold the library lock, so that no other command comes between an assignment and its block.
 #pragma once
 
 #include <optional>

@@ -12,14 +12,14 @@ constexpr int kBusyRereads = 3;
 bool is_done(ConstBytes reply) { return reply[kStatusByte] == 1; }
 bool is_busy(ConstBytes reply) { return reply[kStatusByte] == 3 || reply[kStatusByte] == 4; }
 
-bool may_pass(DWORD error) {
+bool is_transient(DWORD error) {
   return error == ERROR_NOT_READY || error == ERROR_CRC || error == ERROR_WRITE_FAULT ||
          error == ERROR_INVALID_PARAMETER || error == ERROR_FUNCTION_FAILED;
 }
 
 // Follows a failed first attempt, whose error alone decides whether there are more.
 bool retry(RetryPolicy policy, const auto& attempt) {
-  if (!may_pass(GetLastError())) return false;
+  if (!is_transient(GetLastError())) return false;
   for (int i = 0; i < policy.retries; ++i) {
     if (attempt()) return true;
     pause_for(policy.interval);
@@ -28,7 +28,7 @@ bool retry(RetryPolicy policy, const auto& attempt) {
 }
 
 bool send_feature_report(ConstBytes request, RetryPolicy policy) {
-  // The driver may write into the buffer, so each attempt gets a copy of its own.
+  // Each attempt gets a fresh copy, whatever a failed one has left in its buffer.
   const auto send = [request] {
     LongReport buffer;
     put_bytes(buffer, 0, request);

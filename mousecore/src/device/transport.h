@@ -6,7 +6,7 @@
 
 namespace mousecore {
 
-// How a send is repeated after an error that may pass.
+// How a send is repeated after a transient error.
 struct RetryPolicy {
   int retries;
   milliseconds interval;

@@ -16,7 +16,7 @@ struct HidFunctions {
   HidStringGetter get_manufacturer_string;
   HidStringGetter get_product_string;
   decltype(&HidD_SetFeature) set_feature;
-  decltype(&HidD_GetFeature) get_feature;
+  decltype(&HidD_GetFeature) get_feature;  // Only has to be present.
   decltype(&HidD_GetIndexedString) get_indexed_string;
   decltype(&HidD_GetPreparsedData) get_preparsed_data;
   decltype(&HidD_FreePreparsedData) free_preparsed_data;

@@ -36,7 +36,8 @@ constexpr int32_t kFailure = -1;
 constexpr ULONG kInputQueueLength = 64;
 constexpr size_t kMaxStringLength = 0x0FFF;
 
-UniqueHandle create_event() { return UniqueHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr)); }
+// Manual-reset, so that a wait for the event does not take the signal from GetOverlappedResult.
+UniqueHandle create_event() { return UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr)); }
 
 // Keeps the first line of Windows' text for the thread's last error.
 void store_error_text(HidDevice& device) {

@@ -136,7 +136,8 @@ std::optional<Report> run_update(const Image& image) {
 }
 
 unsigned __stdcall firmware_update_thread(void* argument) {
-  const std::optional<Report> last_report = run_update(*HeapPtr<Image>(static_cast<Image*>(argument)));
+  const HeapPtr<Image> image(static_cast<Image*>(argument));
+  const std::optional<Report> last_report = run_update(*image);
   g_updating = false;  // Before the report, so that whoever receives it can start the next run.
   if (last_report) deliver(*last_report);
   return 0;

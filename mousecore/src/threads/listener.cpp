@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string_view>
 
 #include "device/identity.h"
@@ -30,13 +31,15 @@ bool holds_id(std::wstring_view name, wchar_t initial, uint16_t id) {
   return name.find(text.data(), 0, text.size()) != std::wstring_view::npos;
 }
 
-// The mode of the mouse that has this interface. In normal mode, interface 0 stands for all of them.
-uint8_t state_with_interface(std::wstring_view name) {
-  if (!holds_id(name, L'V', kVendorId)) return MOUSE_STATE_ABSENT;
+// The mode in which the mouse has this interface, if it is the mouse's. In normal mode, interface 0 stands
+// for all of them.
+std::optional<uint8_t> mode_of_interface(std::wstring_view name) {
+  if (!holds_id(name, L'V', kVendorId)) return std::nullopt;
   if (holds_id(name, L'P', kNormalProductId) && name.find(L"MI_00") != std::wstring_view::npos) {
     return MOUSE_STATE_PRESENT;
   }
-  return holds_id(name, L'P', kBootloaderProductId) ? MOUSE_STATE_BOOTLOADER : MOUSE_STATE_ABSENT;
+  if (holds_id(name, L'P', kBootloaderProductId)) return MOUSE_STATE_BOOTLOADER;
+  return std::nullopt;
 }
 
 void report(uint8_t state) {
@@ -46,12 +49,12 @@ void report(uint8_t state) {
 void on_device_change(WPARAM event, const DEV_BROADCAST_HDR* record) {
   if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
   if (!record || record->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
-  const uint8_t state =
-      state_with_interface(reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(record)->dbcc_name);
-  if (state == MOUSE_STATE_ABSENT) return;
+  const auto mode =
+      mode_of_interface(reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(record)->dbcc_name);
+  if (!mode) return;
 
   if (event == DBT_DEVICEARRIVAL) {
-    report(state);
+    report(*mode);
   } else {
     report(MOUSE_STATE_ABSENT);
     Close_device();
@@ -88,6 +91,7 @@ HDEVNOTIFY register_hid_notification(HWND window) {
 }
 
 unsigned __stdcall listener_thread(void* /*argument*/) {
+  // The window outlasts the loop only when a quit message comes from elsewhere.
   const Owned<HWND, DestroyWindow> window(create_message_window());
   if (!window) {
     g_listening = false;
@@ -97,8 +101,7 @@ unsigned __stdcall listener_thread(void* /*argument*/) {
 
   // No window filter: the quit message that follows the window's destruction belongs to the thread.
   MSG message{};
-  while (const BOOL result = GetMessageW(&message, nullptr, 0, 0)) {
-    if (result == -1) continue;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -170,15 +170,8 @@ TEST_P(EveryCommand, RetriesAndWaitsByItsOwnRules) {
 }
 
 TEST_P(EveryCommand, JudgesAFailedReadThatLeftAGoodStatus) {
-  static size_t good_reads;
-  redirect(SIM_IMPORT(HidD_GetFeature, [](HANDLE device, void* reply, ULONG length) WINAPI -> BOOLEAN {
-    EXPECT_EQ(length, *static_cast<uint8_t*>(reply) == kLong ? 1041U : 64U);
-    HidD_GetFeature(device, reply, length);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return good_reads-- != 0;
-  }));
   for (size_t i = 0; i < exchanges.size(); ++i) {
-    good_reads = i;
+    spoil_read(i);
     const Outcome outcome = run();
     EXPECT_EQ(outcome.answer, exchanges[i].read_must_succeed ? MOUSE_FAILED : MOUSE_OK);
     EXPECT_EQ(outcome.trace, all_done(exchanges[i].read_must_succeed ? exchanges.first(i + 1) : exchanges));

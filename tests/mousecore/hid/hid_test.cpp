@@ -55,6 +55,9 @@ class Hid : public MouseTest {
                         received.add(to_hex(report));
                         return error.load();
                       }});
+    redirect(SIM_IMPORT(ReadFile,
+                        [](HANDLE file, void* buffer, DWORD size, DWORD* count, OVERLAPPED* overlapped)
+                            WINAPI { return ReadFile(file, buffer, size, count, last_read = overlapped); }));
     g_substitutes.clear();
     redirect(SIM_IMPORT(GetProcAddress, [](HMODULE library, const char* name) WINAPI {
       const auto found = g_substitutes.find(name);
@@ -74,6 +77,7 @@ class Hid : public MouseTest {
     hid_exit();
   }
 
+  static inline OVERLAPPED* last_read;
   sim::Bus::Port port = 0;
   SharedList<std::string> received;
   std::atomic<DWORD> error = 0;
@@ -140,11 +144,11 @@ TEST_F(Hid, WritesAndFeatureReportsPassAPendingRead) {
   const Device device = open_device();
   read_from(device, 16, 0);
   // Only an event of its own tells a transfer's end from the read's.
-  redirect(SIM_IMPORT(GetOverlappedResult,
-                      [](HANDLE file, OVERLAPPED* overlapped, DWORD* count, BOOL wait) WINAPI {
-                        EXPECT_NE(overlapped->hEvent, nullptr);
-                        return GetOverlappedResult(file, overlapped, count, wait);
-                      }));
+  redirect(SIM_IMPORT(GetOverlappedResult, [](HANDLE file, OVERLAPPED* overlapped, DWORD* count,
+                                              BOOL wait) WINAPI {
+    EXPECT_TRUE(overlapped == last_read || (overlapped->hEvent && overlapped->hEvent != last_read->hEvent));
+    return GetOverlappedResult(file, overlapped, count, wait);
+  }));
 
   std::vector<uint8_t> report = hex("00 11 22 33", 4);
   EXPECT_EQ(hid_write(device.get(), report.data(), 3), 9);
@@ -201,16 +205,12 @@ TEST_F(Hid, ReadsStrings) {
 }
 
 TEST_F(Hid, ClosingEndsAPendingReadBeforeFreeingIt) {
-  static OVERLAPPED* pending;
-  redirect(SIM_IMPORT(ReadFile,
-                      [](HANDLE file, void* buffer, DWORD size, DWORD* count, OVERLAPPED* overlapped)
-                          WINAPI { return ReadFile(file, buffer, size, count, pending = overlapped); }));
   Device device = open_device();
   read_from(device, 16, 0);
-  ASSERT_FALSE(HasOverlappedIoCompleted(pending));
+  ASSERT_FALSE(HasOverlappedIoCompleted(last_read));
 
   redirect(SIM_IMPORT(free, [](void* memory) {
-    EXPECT_TRUE(HasOverlappedIoCompleted(pending));
+    EXPECT_TRUE(HasOverlappedIoCompleted(last_read));
     free(memory);
   }));
   // On another thread than the one that started the read.

@@ -135,6 +135,20 @@ TEST_F(Firmware, EachRefusedStepHasItsTriesAndItsReport) {
   }
 }
 
+TEST_F(Firmware, OnlyTheBootloaderEntryTrustsAFailedReadWithAGoodStatus) {
+  const Trace rest = paused(70) + kBlock13.done() + paused(70) + paused(200) + kEnd.done() + kAfterEnd;
+  const std::pair<size_t, Trace> rows[] = {
+      {0, kUpToEnd + kEnd.done() + kAfterEnd},
+      {1, kUpToBegin + kBegin.done() + paused(300) + kBegin.done() + kBlock12.done() + rest},
+      {2, kUpToBegin + kBegin.done() + kBlock12.done() + paused(100) + kBlock12.done() + rest},
+      {4, kUpToEnd + kEnd.done()}};
+  for (const auto& [read, expected] : rows) {
+    spoil_read(read);
+    update();
+    EXPECT_EQ(trace(), expected);
+  }
+}
+
 TEST_F(Firmware, LooksForAMouseInBothModes) {
   mouse->unplug();
   EXPECT_EQ(update(), (Reports{{1, 1}, {0x56, 2}}));
@@ -187,7 +201,10 @@ TEST_F(Firmware, ReportsFinishedOnlyWhenAllArrivedWhicheverTransferFails) {
       mouse->plug();
       mouse->set_memory({});
       inject_after(transfer, {fault}, ever_after);
-      const bool finished = update().back() == Report(0x60, 207);
+      const Report last = update().back();
+      const bool finished = last == Report(0x60, 207);
+      if (!finished && transfer >= 10)
+        EXPECT_EQ(last, Report(1, 100)) << "Without a version the run ends in silence";
       if (finished) EXPECT_TRUE(mouse_holds(kImage));
       // Only the end and the version have no second try.
       EXPECT_EQ(finished, fault.error == ERROR_NOT_READY || (fault.status && transfer < 8));

@@ -21,17 +21,20 @@ TEST_F(Stress, ExchangesStayWholeWhileTheMouseComesAndGoes) {
 
   // Each answers whether it succeeded.
   const ProfileData profile = sample_profile();
-  const std::function<bool()> jobs[] = {
-      [&] { return Write_profile_data(1, &profile) == MOUSE_OK; },
-      [] { return Set_polling_rate(2, 500) == MOUSE_OK; },
-      [] {
-        uint16_t version = 0;
-        const bool read = Get_fw_version(&version) == MOUSE_OK;
-        EXPECT_EQ(version, read ? 123 : 0);
-        return read;
-      },
-      [] { return Capture_cb_data([](uint8_t*, uint8_t*) {}) == MOUSE_CAPTURE_STARTED; },
-      [] { return Close_device() == MOUSE_OK; }};
+  const std::function<bool()> jobs[] = {[&] { return Write_profile_data(1, &profile) == MOUSE_OK; },
+                                        [] { return Set_polling_rate(2, 500) == MOUSE_OK; },
+                                        [] {
+                                          uint16_t version = 0;
+                                          const bool read = Get_fw_version(&version) == MOUSE_OK;
+                                          EXPECT_EQ(version, read ? 123 : 0);
+                                          return read;
+                                        },
+                                        [] {
+                                          mouse->send_event(1, 1);  // Lets the earlier capture threads end.
+                                          return Capture_cb_data([](uint8_t*, uint8_t*) {}) ==
+                                                 MOUSE_CAPTURE_STARTED;
+                                        },
+                                        [] { return Close_device() == MOUSE_OK; }};
 
   std::array<std::atomic<int>, std::size(jobs)> successes{};
   std::vector<std::jthread> workers;
@@ -44,7 +47,6 @@ TEST_F(Stress, ExchangesStayWholeWhileTheMouseComesAndGoes) {
     std::ranges::fill(successes, 0);
     EXPECT_TRUE(
         eventually([&] { return std::ranges::all_of(successes, [](int count) { return count >= 2; }); }));
-    mouse->send_event(1, 1);
     mouse->unplug();
     mouse->plug();
   }

@@ -69,8 +69,9 @@ std::optional<SessionList> list_sessions() {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);  // Or whichever apartment the thread is already in.
   const ComPtr<IMMDeviceEnumerator> enumerator = create_device_enumerator();
   ComPtr<IMMDevice> speaker;
-  if (!enumerator || FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &speaker)))
+  if (!enumerator || FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &speaker))) {
     return std::nullopt;
+  }
 
   g_table.records.clear();
   SessionList list = read_sessions(*speaker.Get());

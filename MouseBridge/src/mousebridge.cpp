@@ -51,8 +51,9 @@ bool DriverInit() {
   WriteLogString("MouseBridge-strPath:%s", strPath.c_str());
   HMODULE library = LoadLibraryA(strPath.c_str());
   if (library) {
-    for (EntryPoint& entry_point : g_entry_points)
+    for (EntryPoint& entry_point : g_entry_points) {
       entry_point.address = GetProcAddress(library, entry_point.name);
+    }
   } else {
     WriteLogString("MouseBridge-LoadLibrary_Fail");
   }

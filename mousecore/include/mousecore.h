@@ -322,7 +322,7 @@ typedef void(MOUSECALL* FirmwareProgressCallback)(uint8_t* status, uint16_t* val
 uint8_t MOUSECALL Firmware_update_progress(FirmwareProgressCallback callback);
 
 /*
- * Copies the image and writes it to the mouse on a thread of its own, in about 2 s and 90 ms for each
+ * Copies the image and writes it to the mouse on a thread of its own, in about 2 s plus 90 ms for each
  * 1024 bytes. Does not block. Answers MOUSE_OK when the run has started; MOUSE_BAD_ARGUMENT for an image that
  * is null, empty or over MOUSE_MAX_FIRMWARE_SIZE; MOUSE_FAILED, with no report, while another run lasts or
  * when the thread cannot be started. The next run may be started as soon as a report ends this one.

@@ -96,8 +96,9 @@ struct SessionControl : Object<IAudioSessionControl2> {
   explicit SessionControl(int session) : index(session) {}
 
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-    if (iid == __uuidof(ISimpleAudioVolume))
+    if (iid == __uuidof(ISimpleAudioVolume)) {
       return hand_out<SessionVolume>(on_session("QueryVolume", index), object, index);
+    }
     return hand_out<SessionControl>(on_session("QueryControl", index), object, index);
   }
   STDMETHODIMP GetProcessId(DWORD* id) override {

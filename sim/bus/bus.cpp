@@ -188,8 +188,9 @@ void Bus::complete(protocol::Transfer& transfer) {
 
 void Bus::await(const char* what, const std::function<bool()>& condition) {
   std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, kDeadline, condition))
+  if (!changed_.wait_for(lock, kDeadline, condition)) {
     throw std::runtime_error(std::string("Still waiting for ") + what);
+  }
 }
 
 template <typename Input>

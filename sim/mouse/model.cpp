@@ -37,8 +37,9 @@ bool store(Block& block, size_t at, Request bytes) {
 
 bool set_buttons(Request request, Block& image) {
   constexpr size_t kButtons = 55;
-  if (request[2] == 0x1F)
+  if (request[2] == 0x1F) {
     return is_long(request) && store(image, kButtons, payload(request).subspan(kButtons, 9 * 7));
+  }
   return is_button(request[6]) && store(image, kButtons + 7 * (request[6] - 1), request.subspan(kPayload, 7));
 }
 

@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
 
   STARTUPINFOA startup{.cb = sizeof startup};
   PROCESS_INFORMATION program{};
-  if (!CreateProcessA(nullptr, argv[1], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &program))
+  if (!CreateProcessA(nullptr, argv[1], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &program)) {
     return 2;
+  }
   while (WaitForSingleObject(program.hProcess, 200) == WAIT_TIMEOUT) {
     mouse.restart_if_due();
     mouse.send_event(0x23, 3);

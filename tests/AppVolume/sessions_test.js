@@ -58,7 +58,8 @@ test('a failure at any step of the list leaks nothing', () => {
     ['CreateInstance', [], 4, noDevice], ['GetConsoleSpeaker', [], 4, noDevice],
     ['ActivateManager', [], 0], ['GetSessionEnumerator', [], 0], ['GetCount', [], 0],
     ['GetAudioSessionControl', [SYSTEM, HOST, GONE, HOST_AGAIN], 4],
-    ...['GetSession', 'QueryControl', 'GetProcessId', 'QueryVolume', 'GetMasterVolume'].map((call) => [`${call}(1)`, withHole, 3]),
+    ...['GetSession', 'QueryControl', 'GetProcessId', 'QueryVolume', 'GetMasterVolume']
+      .map((call) => [`${call}(1)`, withHole, 3]),
   ];
   for (const [call, answer, records, lines = []] of cases) {
     list();
@@ -110,12 +111,14 @@ test('a session that cannot be set answers -1', () => {
 test('SetAppVolume tells each step', () => {
   list();
   const expectLines = (session, ...messages) =>
-    equal(observe(() => volume.SetAppVolume(session)).lines, linesOf('SetAppVolume', 'SetAppVolume : Begin\n', ...messages));
+    equal(observe(() => volume.SetAppVolume(session)).lines,
+      linesOf('SetAppVolume', 'SetAppVolume : Begin\n', ...messages));
   const twice = (text) => [text, text];
   expectLines({ percent: 5, processid: 0, filepath: '%s' },
     ...twice('ipercent:5 , path:%s \n'), 'Process Id is Equal of global', 'appvolumecontrol2 SUCCEEDED\n');
   expectLines({ filepath: 'System Sounds' },
-    ...twice('ipercent:-2147483648 , path:System Sounds \n'), 'Filepath is Equal of global', 'appvolumecontrol2 SUCCEEDED\n');
+    ...twice('ipercent:-2147483648 , path:System Sounds \n'), 'Filepath is Equal of global',
+    'appvolumecontrol2 SUCCEEDED\n');
   expectLines({ percent: 5, filepath: 'x'.repeat(600) }, ...twice(`ipercent:5 , path:${'x'.repeat(493)}`));
   for (const value of [undefined, null, 5]) {
     expectLines(value, 'object is incoorect! \n');

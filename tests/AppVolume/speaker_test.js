@@ -46,7 +46,10 @@ test('has its methods in order, and logs nothing at first', () => {
 
 test("copes with Wine's own enumerator, which has no device", () => {
   equal(logOf(volume.SpeakerUp), ['in_MediaValue', 'pDeviceEnumerator->GetDefaultAudioEndpoint']);
-  equal(observe(volume.GetAppVolume), { answer: [], lines: ["AppVolume::GetAppVolume: Detect Audio Device Isn't Exist"] });
+  equal(observe(volume.GetAppVolume), {
+    answer: [],
+    lines: ["AppVolume::GetAppVolume: Detect Audio Device Isn't Exist"],
+  });
 });
 
 test('sets the speaker from any number', () => {

@@ -1,7 +1,9 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { test, equal, observe, probe, probedCalls, unconvertible, loadAddon, install, root } = require('../addon/harness');
+const {
+  test, equal, observe, probe, probedCalls, unconvertible, loadAddon, install, root,
+} = require('../addon/harness');
 
 const bridge = loadAddon('MouseBridge');
 const library = path.join(root, 'dist/x64/mousecore.dll');
@@ -72,14 +74,14 @@ test('loads the path that was set, unchanged, until it is cleared', () => {
 
 test('reads any value as text', () => {
   const cases = [
-    [[], 'undefined'], [[5], '5'], [['cut\0here'], 'cut'], [['größe'], 'größe'], [[''], 'cleared'],
-    ...unconvertible.map((value) => [[value], 'cleared']),
+    [[], 'undefined'], [[5], '5'], [['cut\0here'], 'cut'], [['größe'], 'größe'], [[''], PACKAGED],
+    ...unconvertible.map((value) => [[value], PACKAGED]),
   ];
   fs.writeFileSync('resources', '');
   for (const [args, text] of cases) {
     bridge.DllPath('earlier');
     bridge.DllPath(...args);
-    equal(observe(bridge.Initialization).lines[2], `WriteLogString: MouseBridge-strPath:${text === 'cleared' ? PACKAGED : text}`);
+    equal(observe(bridge.Initialization).lines[2], `WriteLogString: MouseBridge-strPath:${text}`);
   }
 });
 

@@ -42,7 +42,8 @@ async function received() {
 const ALL_RELEASED = ['WSAStartup', 'socket', 'closesocket', 'WSACleanup'];
 
 test('has its methods in order', () => {
-  equal(Object.keys(link), ['Initialization', 'Executefile', 'SendMessageToServer', 'FindWindowProcess', 'TerminateProcess']);
+  equal(Object.keys(link),
+    ['Initialization', 'Executefile', 'SendMessageToServer', 'FindWindowProcess', 'TerminateProcess']);
   equal(observe(() => link.Initialization(7)), { answer: 1, lines: linesOf('Initialization', 'in_Initialization') });
 });
 
@@ -84,7 +85,8 @@ testWithServer('gives a stuck server 10 s to accept and 10 s to reply', async ()
   equal(await received(), 'helloEND');
 
   probe.ExpireWait('UpdaterLink', 1);
-  equal(names(expectAnswer([0, 'hello'], 'ClientSocket connect failed!').slice(2)), ['select', 'closesocket', 'WSACleanup']);
+  equal(names(expectAnswer([0, 'hello'], 'ClientSocket connect failed!').slice(2)),
+    ['select', 'closesocket', 'WSACleanup']);
   equal(await received(), '');
 });
 
@@ -104,7 +106,10 @@ test('each failure before the exchange has its text and releases what there is',
 const STEPS = ['FindWindow', 'GetWindowThreadProcessId', 'OpenProcess PROCESS_TERMINATE', 'TerminateProcess'];
 
 function expectTermination(title, answer, steps) {
-  equal(observe(() => link.TerminateProcess(title)), { answer, lines: linesOf('TerminateProcess', ...STEPS.slice(0, steps)) });
+  equal(observe(() => link.TerminateProcess(title)), {
+    answer,
+    lines: linesOf('TerminateProcess', ...STEPS.slice(0, steps)),
+  });
 }
 
 testWithServer('finds the server by its title and ends it with exit code 4', async (server) => {

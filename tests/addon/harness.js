@@ -39,7 +39,8 @@ function observe(action) {
   const lines = text.split(/^(?=System \[)/m).filter(Boolean).map((line) => {
     const [, file, name, number, message] = /^System \[([\w/.]+):([\w:]+)\(\) (\d+)\]: (.*)\n$/s.exec(line);
     assert.ok(fs.readFileSync(path.join(sim.root, file), 'utf8').split('\n')[number - 1].includes('DEBUG_LINE('), line);
-    assert.strictEqual(path.basename(file, '.cpp'), name === 'WriteLogString' ? 'writelog' : name.split(':')[0].toLowerCase());
+    const source = name === 'WriteLogString' ? 'writelog' : name.split(':')[0].toLowerCase();
+    assert.strictEqual(path.basename(file, '.cpp'), source);
     return `${name}: ${message}`;
   });
   return { answer, lines };

@@ -130,8 +130,9 @@ void MouseTest::SetUp() {
 
 void MouseTest::TearDown() {
   on_pause([](DWORD) {});
-  if (const HWND listener = FindWindowW(L"device message window", nullptr))
+  if (const HWND listener = FindWindowW(L"device message window", nullptr)) {
     SendMessageW(listener, WM_CLOSE, 0, 0);
+  }
   Close_device();
   if (running_threads() > 0) mouse->unplug();  // Ends the reads of capture threads.
   await_threads();

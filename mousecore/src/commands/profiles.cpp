@@ -57,8 +57,9 @@ bool read_macro(int32_t profile, ButtonSettings& button) {
 
 bool read_button_data(int32_t profile, ButtonSettings& button, uint8_t* blocks) {
   if (button.type == MOUSE_ASSIGN_MACRO) return read_macro(profile, button);
-  if (blocks && is_run_binding(button))
+  if (blocks && is_run_binding(button)) {
     return read_run_binding(profile, button, {blocks, MOUSE_BLOCK_BUFFER_SIZE});
+  }
   return true;
 }
 

@@ -23,8 +23,9 @@ UniqueHandle open_interface(HDEVINFO devices, SP_DEVICE_INTERFACE_DATA& entry, D
   const auto detail = allocate<SP_DEVICE_INTERFACE_DETAIL_DATA_W>(size);
   if (!detail) return nullptr;
   detail->cbSize = sizeof *detail;
-  if (!SetupDiGetDeviceInterfaceDetailW(devices, &entry, detail.get(), size, nullptr, nullptr))
+  if (!SetupDiGetDeviceInterfaceDetailW(devices, &entry, detail.get(), size, nullptr, nullptr)) {
     return nullptr;
+  }
   return UniqueHandle(null_if_invalid(CreateFileW(detail->DevicePath, GENERIC_READ | GENERIC_WRITE,
                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                                   flags, nullptr)));
@@ -56,8 +57,9 @@ UniqueHandle find_collection(uint16_t product_id, Collection collection, DWORD f
   SP_DEVICE_INTERFACE_DATA entry{.cbSize = sizeof entry};
   for (DWORD i = 0; SetupDiEnumDeviceInterfaces(devices.get(), nullptr, &hid_class, i, &entry); ++i) {
     UniqueHandle device = open_interface(devices.get(), entry, flags);
-    if (device && is_product(device.get(), product_id) && is_collection(device.get(), collection))
+    if (device && is_product(device.get(), product_id) && is_collection(device.get(), collection)) {
       return device;
+    }
   }
   return nullptr;
 }

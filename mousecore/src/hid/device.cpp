@@ -162,8 +162,9 @@ int32_t hid_set_nonblocking(HidDevice* device, int32_t nonblocking) {
 }
 
 int32_t hid_send_feature_report(HidDevice* device, const uint8_t* data, size_t length) {
-  if (!device->hid.set_feature(device->handle.get(), const_cast<uint8_t*>(data), length))
+  if (!device->hid.set_feature(device->handle.get(), const_cast<uint8_t*>(data), length)) {
     return fail(*device);
+  }
   return static_cast<int32_t>(length);
 }
 

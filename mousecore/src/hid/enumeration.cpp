@@ -100,8 +100,9 @@ HidDeviceInfo* hid_enumerate(uint16_t vendor_id, uint16_t product_id) {
     const auto detail = allocate<SP_DEVICE_INTERFACE_DETAIL_DATA_A>(size);
     if (!detail) return nullptr;
     detail->cbSize = sizeof *detail;
-    if (!SetupDiGetDeviceInterfaceDetailA(devices.get(), &entry, detail.get(), size, nullptr, nullptr))
+    if (!SetupDiGetDeviceInterfaceDetailA(devices.get(), &entry, detail.get(), size, nullptr, nullptr)) {
       continue;
+    }
 
     // Without access rights, the collections that the system holds for itself open too.
     const UniqueHandle device(
@@ -109,8 +110,9 @@ HidDeviceInfo* hid_enumerate(uint16_t vendor_id, uint16_t product_id) {
                                     OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)));
     HIDD_ATTRIBUTES attributes{.Size = sizeof attributes};
     if (!device || !hid->get_attributes(device.get(), &attributes)) continue;
-    if (!passes_filter(vendor_id, attributes.VendorID) || !passes_filter(product_id, attributes.ProductID))
+    if (!passes_filter(vendor_id, attributes.VendorID) || !passes_filter(product_id, attributes.ProductID)) {
       continue;
+    }
 
     DeviceList info(allocate<HidDeviceInfo>().release());
     if (!info || !describe(*hid, device.get(), detail->DevicePath, attributes, *info)) return nullptr;

@@ -17,10 +17,6 @@ namespace {
 // The bootloader numbers its blocks from 12.
 constexpr int kFirstBlockNumber = 12;
 
-// How long the mouse may take to come back with its new firmware.
-constexpr milliseconds kRestartLimit = 30s;
-constexpr milliseconds kRestartInterval = 250ms;
-
 struct Image {
   uint8_t block_count;
   std::array<Block, MOUSE_MAX_FIRMWARE_SIZE / MOUSE_BLOCK_SIZE> blocks;  // Zero past the image's end.
@@ -51,6 +47,9 @@ struct Patience {
   milliseconds pause;         // After the first miss.
   milliseconds growth = 0ms;  // Added for each further miss.
 };
+
+// How long the mouse may take to come back with its new firmware.
+constexpr Patience kRestart{.tries = 30s / 250ms, .pause = 250ms};
 
 // Pauses after every miss, the last one too.
 bool keep_trying(Patience patience, const auto& attempt) {
@@ -109,8 +108,9 @@ std::optional<Report> write_image(const Image& image, uint16_t& progress) {
 
   for (int i = 0; i < image.block_count; ++i) {
     const auto write = [&] { return firmware_write_block(low_byte(kFirstBlockNumber + i), image.blocks[i]); };
-    if (!keep_trying({.tries = 3, .pause = 100ms}, write))
+    if (!keep_trying({.tries = 3, .pause = 100ms}, write)) {
       return Report{MOUSE_FIRMWARE_BLOCK_REFUSED, progress};
+    }
     advance(progress, std::min(4 + i * 100 / image.block_count, 100));
     pause_for(70ms);
   }
@@ -127,9 +127,7 @@ std::optional<Report> run_update(const Image& image) {
   if (const auto failure = reach_bootloader(progress)) return failure;
   if (const auto failure = write_image(image, progress)) return failure;
 
-  const bool back =
-      keep_trying({.tries = kRestartLimit / kRestartInterval, .pause = kRestartInterval}, find_normal) ||
-      find_normal();
+  const bool back = keep_trying(kRestart, find_normal) || find_normal();  // The last pause counts too.
   uint16_t version = 0;
   if (!back || Get_fw_version(&version) != MOUSE_OK) return std::nullopt;
   return Report{MOUSE_FIRMWARE_FINISHED, version};

@@ -30,8 +30,9 @@ TEST(Lighting, EffectsTranslateBothWaysWithTheirFallbacks) {
     EXPECT_EQ(lighting_effect_to_device({.effect = host}).effect, device);
     EXPECT_EQ(lighting_effect_from_device(device), host);
   }
-  for (const int32_t host : {3, 20, -1, 0x101})
+  for (const int32_t host : {3, 20, -1, 0x101}) {
     EXPECT_EQ(lighting_effect_to_device({.effect = host}).effect, 0x01);
+  }
   for (const uint8_t device : {0x03, 0xFF}) EXPECT_EQ(lighting_effect_from_device(device), 2);
 }
 

@@ -45,8 +45,9 @@ TEST_F(Arguments, AProfileOutOfRangeIsRefusedBeforeTheSearch) {
 }
 
 TEST_F(Arguments, AValueOutOfRangeSendsNothing) {
-  for (const uint8_t time : {0, 1, 7, 13, 14, 255})
+  for (const uint8_t time : {0, 1, 7, 13, 14, 255}) {
     EXPECT_EQ(Set_button_response_time(1, time), MOUSE_BAD_ARGUMENT);
+  }
   for (const int32_t value : {2, -1, 0x100}) {
     EXPECT_EQ(Set_lod(1, value), MOUSE_BAD_ARGUMENT);
     EXPECT_EQ(Set_angle_snapping(1, value), MOUSE_BAD_ARGUMENT);

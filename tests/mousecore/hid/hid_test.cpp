@@ -130,8 +130,9 @@ TEST_F(Hid, AReadThatTimedOutIsCollectedLater) {
   EXPECT_EQ(hid_set_nonblocking(device.get(), 7), 0);
   EXPECT_EQ(hid_read(device.get(), &byte, 1), 0);
 
-  for (const char* report : {"01 02 03 04", "05 06 07 08", "09 0A 0B 0C"})
+  for (const char* report : {"01 02 03 04", "05 06 07 08", "09 0A 0B 0C"}) {
     bus->send_input(port, hex(report, 4));
+  }
   EXPECT_EQ(read_from(device), "01 02 03 04 (4 bytes)");
   EXPECT_EQ(read_from(device, 2, 60'000), "05 06 (2 bytes)");
   hid_set_nonblocking(device.get(), 0);

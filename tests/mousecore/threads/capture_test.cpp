@@ -38,8 +38,9 @@ TEST_F(Capture, KnownEventsReachTheCallbackOnceEach) {
     record(code, value);
   });
   EXPECT_EQ(Capture_cb_data(nullptr), MOUSE_FAILED);
-  for (const uint8_t code : {0x23, 0, 0x24, 6, 1, 2, 0x22, 3, 4, 0x25, 5})
+  for (const uint8_t code : {0x23, 0, 0x24, 6, 1, 2, 0x22, 3, 4, 0x25, 5}) {
     mouse->send_event(code, code + 100);
+  }
   EXPECT_EQ(g_events.take(7),
             (Events{{0x23, 135}, {0x24, 136}, {1, 101}, {2, 102}, {3, 103}, {4, 104}, {5, 105}}));
   ASSERT_TRUE(eventually([] { return reads == 12; }));

@@ -203,8 +203,9 @@ TEST_F(Firmware, ReportsFinishedOnlyWhenAllArrivedWhicheverTransferFails) {
       inject_after(transfer, {fault}, ever_after);
       const Report last = update().back();
       const bool finished = last == Report(0x60, 207);
-      if (!finished && transfer >= 10)
+      if (!finished && transfer >= 10) {
         EXPECT_EQ(last, Report(1, 100)) << "Without a version the run ends in silence";
+      }
       if (finished) EXPECT_TRUE(mouse_holds(kImage));
       // Only the end and the version have no second try.
       EXPECT_EQ(finished, fault.error == ERROR_NOT_READY || (fault.status && transfer < 8));

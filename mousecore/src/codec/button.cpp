@@ -130,9 +130,7 @@ struct Assignment {
 };
 
 uint8_t application_op(uint8_t subcode, uint16_t param1) {
-  const auto op =
-      param1 <= 0xFF ? to_host(kApplicationKeys, make_word(subcode, low_byte(param1))) : std::nullopt;
-  if (op) return low_byte(*op);
+  if (const auto op = to_host(kApplicationKeys, param1 << 8 | subcode)) return low_byte(*op);
   // A record with another usage may name its op in the first parameter.
   return param1 <= 5 || param1 == 7 || param1 == 16 ? low_byte(param1) : subcode;
 }

@@ -15,10 +15,7 @@ uint8_t polling_rate_code(int32_t rate) {
 }
 
 int32_t polling_rate_in_hz(int32_t rate_or_code) {
-  for (const CodePair& rate : kPollingRates) {
-    if (rate.device == rate_or_code) return rate.host;
-  }
-  return rate_or_code;
+  return to_host(kPollingRates, rate_or_code).value_or(rate_or_code);
 }
 
 void put_stage_resolution(Bytes bytes, size_t at, const DpiStage& stage) {

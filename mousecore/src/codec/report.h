@@ -56,16 +56,19 @@ enum class Setting : uint8_t {
 enum class Led : uint8_t { On = 0x0A, Off = 0x0B };
 
 // `detail` is a sub-command, or the number of a button or a block.
+template <typename Report>
+constexpr Report make_request(uint8_t id, Command command, auto detail, int32_t profile) {
+  return {id, static_cast<uint8_t>(command), static_cast<uint8_t>(detail), 0, 0, low_byte(profile)};
+}
+
 template <typename Detail = uint8_t>
 constexpr ShortReport short_request(Command command, Detail detail = 0, int32_t profile = 0) {
-  return {kShortReportId,   static_cast<uint8_t>(command), static_cast<uint8_t>(detail), 0, 0,
-          low_byte(profile)};
+  return make_request<ShortReport>(kShortReportId, command, detail, profile);
 }
 
 template <typename Detail = uint8_t>
 constexpr LongReport long_request(Command command, Detail detail = 0, int32_t profile = 0) {
-  return {kLongReportId,    static_cast<uint8_t>(command), static_cast<uint8_t>(detail), 0, 0,
-          low_byte(profile)};
+  return make_request<LongReport>(kLongReportId, command, detail, profile);
 }
 
 constexpr Block payload_of(const LongReport& reply) {

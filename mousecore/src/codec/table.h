@@ -14,13 +14,12 @@ struct CodePair {
   uint16_t device;
 };
 
-// Where several rows match, the first one holds.
 constexpr std::optional<uint16_t> to_device(std::span<const CodePair> table, int32_t host) {
   const auto row = std::ranges::find(table, host, &CodePair::host);
   return row != table.end() ? std::optional(row->device) : std::nullopt;
 }
 
-constexpr std::optional<int32_t> to_host(std::span<const CodePair> table, uint16_t device) {
+constexpr std::optional<int32_t> to_host(std::span<const CodePair> table, int32_t device) {
   const auto row = std::ranges::find(table, device, &CodePair::device);
   return row != table.end() ? std::optional(row->host) : std::nullopt;
 }

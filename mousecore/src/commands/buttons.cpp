@@ -7,6 +7,12 @@ using namespace mousecore;
 
 namespace {
 
+constexpr ExchangeRules kAllButtons{.retry = kFourAt10ms,
+                                    .pause = 50ms,
+                                    .pause_after = PauseAfter::AnySend,
+                                    .busy_step = 10ms,
+                                    .test = ReplyTest::ReadAndStatus};
+
 bool send_button_record(int32_t profile, const ButtonRecord& record, milliseconds pause) {
   ShortReport request = short_request(Command::Button, Buttons::One, profile);
   request[kValueByte] = record.button;
@@ -49,14 +55,8 @@ uint8_t Set_all_button_settings(int32_t profile, const ButtonSettings* settings)
   DeviceProfile device_profile = default_profile();
   DataBlocks blocks;
   encode_all_buttons(device_profile, blocks, buttons);
-  LongReport request = long_request(Command::Button, Buttons::All, profile);
-  put_bytes(request, kPayloadByte, serialize_profile(device_profile));
-  const uint8_t status = run_command(request, {.retry = kFourAt10ms,
-                                               .pause = 50ms,
-                                               .pause_after = PauseAfter::AnySend,
-                                               .busy_step = 10ms,
-                                               .test = ReplyTest::ReadAndStatus});
-  return status_of(status == MOUSE_OK && upload_macros(profile, device_profile, blocks));
+  const LongReport request = long_request(Command::Button, Buttons::All, profile);
+  return status_of(upload_profile(profile, request, kAllButtons, device_profile, blocks));
 }
 
 uint8_t Set_button_run_program(const RunProgramRequest* request) {

@@ -18,14 +18,15 @@ bool upload_data_block(int32_t profile, uint8_t button, const Block& block) {
 
 bool upload_if_macro(int32_t profile, const ButtonRecord& record, const Block& block) {
   if (record.function != Function::Macro) return true;
-  for (const milliseconds pause : {0ms, 50ms, 100ms}) {
-    if (upload_data_block(profile, record.button, block)) return true;
-    pause_for(pause);
-  }
-  return upload_data_block(profile, record.button, block);
+  const auto upload = [&] { return upload_data_block(profile, record.button, block); };
+  // No pause follows the fourth try.
+  return keep_trying({.tries = 3, .pause = 0ms, .growth = 50ms}, upload) || upload();
 }
 
-bool upload_macros(int32_t profile, const DeviceProfile& device_profile, const DataBlocks& blocks) {
+bool upload_profile(int32_t profile, LongReport request, const ExchangeRules& rules,
+                    const DeviceProfile& device_profile, const DataBlocks& blocks) {
+  put_bytes(request, kPayloadByte, serialize_profile(device_profile));
+  if (run_command(request, rules) != MOUSE_OK) return false;
   bool all_arrived = true;
   for (size_t i = 0; i < MOUSE_BUTTON_COUNT; ++i) {
     if (!upload_if_macro(profile, device_profile.buttons[i], blocks[i])) all_arrived = false;

@@ -131,8 +131,6 @@ uint8_t Write_profile_data(int32_t profile, const ProfileData* data) {
   DeviceProfile device_profile;
   DataBlocks blocks;
   convert_profile_data(device_profile, blocks, *data);
-  LongReport request = long_request(Command::Profile, ProfileAction::Write, profile);
-  put_bytes(request, kPayloadByte, serialize_profile(device_profile));
-  return status_of(run_command(request, kWholeProfile) == MOUSE_OK &&
-                   upload_macros(profile, device_profile, blocks));
+  const LongReport request = long_request(Command::Profile, ProfileAction::Write, profile);
+  return status_of(upload_profile(profile, request, kWholeProfile, device_profile, blocks));
 }

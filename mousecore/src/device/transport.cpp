@@ -19,12 +19,7 @@ bool is_transient(DWORD error) {
 
 // Follows a failed first attempt, whose error alone decides whether there are more.
 bool retry(RetryPolicy policy, const auto& attempt) {
-  if (!is_transient(GetLastError())) return false;
-  for (int i = 0; i < policy.retries; ++i) {
-    if (attempt()) return true;
-    pause_for(policy.interval);
-  }
-  return false;
+  return is_transient(GetLastError()) && keep_trying(policy, attempt);
 }
 
 bool send_feature_report(ConstBytes request, RetryPolicy policy) {

@@ -6,12 +6,7 @@
 
 namespace mousecore {
 
-// How a send is repeated after a transient error.
-struct RetryPolicy {
-  int retries;
-  milliseconds interval;
-};
-
+// The further tries of a send that has failed with a transient error.
 constexpr RetryPolicy kThreeAt30ms{3, 30ms};
 constexpr RetryPolicy kThreeAt50ms{3, 50ms};
 constexpr RetryPolicy kFourAt10ms{4, 10ms};

@@ -17,6 +17,9 @@ namespace {
 // The bootloader numbers its blocks from 12.
 constexpr int kFirstBlockNumber = 12;
 
+// How long the mouse may take to come back with its new firmware.
+constexpr RetryPolicy kRestart{.tries = 30s / 250ms, .pause = 250ms};
+
 struct Image {
   uint8_t block_count;
   std::array<Block, MOUSE_MAX_FIRMWARE_SIZE / MOUSE_BLOCK_SIZE> blocks;  // Zero past the image's end.
@@ -40,24 +43,6 @@ void deliver(Report report) {
 void advance(uint16_t& progress, int value) {
   progress = static_cast<uint16_t>(value);
   deliver({MOUSE_FIRMWARE_PROGRESS, progress});
-}
-
-struct Patience {
-  int tries;
-  milliseconds pause;         // After the first miss.
-  milliseconds growth = 0ms;  // Added for each further miss.
-};
-
-// How long the mouse may take to come back with its new firmware.
-constexpr Patience kRestart{.tries = 30s / 250ms, .pause = 250ms};
-
-// Pauses after every miss, the last one too.
-bool keep_trying(Patience patience, const auto& attempt) {
-  for (int i = 0; i < patience.tries; ++i) {
-    if (attempt()) return true;
-    pause_for(patience.pause + i * patience.growth);
-  }
-  return false;
 }
 
 // Searches under the lock, and leaves the connection open on what it finds.

@@ -78,8 +78,8 @@ static void MOUSECALL on_progress(uint8_t* status, uint16_t* value) {
 }
 
 static void update_firmware(const char* path) {
-  static uint8_t
-      image[MOUSE_MAX_FIRMWARE_SIZE + 1]; /* One more, so that a file too large is refused, not cut. */
+  /* One byte more, so that a file too large is refused, not cut. */
+  static uint8_t image[MOUSE_MAX_FIRMWARE_SIZE + 1];
   FILE* file = fopen(path, "rb");
   CHECK(file != NULL);
   const uint32_t size = (uint32_t)fread(image, 1, sizeof image, file);

@@ -30,8 +30,8 @@ int32_t read_volume(IAudioEndpointVolume& volume) {
 
 int32_t MediaValue(Direction direction, float value) {
   WriteLogLine("in_MediaValue");
-  CoInitialize(
-      nullptr);  // Any apartment will do, so the one that the thread may already be in is no failure.
+  // Any apartment will do, so the one that the thread may already be in is no failure.
+  CoInitialize(nullptr);
 
   const ComPtr<IMMDeviceEnumerator> enumerator = create_device_enumerator();
   if (!enumerator) return fail("CoCreateInstance_error");

@@ -94,7 +94,9 @@ NTSTATUS unplug(uint32_t port) {
   IRP* read = nullptr;
   const bool was_plugged = locked([&] {
     read = take_pending_read(port);
-    return g_ports[port] && (child_of(std::exchange(g_ports[port], nullptr)).unplugged = true);
+    DEVICE_OBJECT* device = std::exchange(g_ports[port], nullptr);
+    if (device) child_of(device).unplugged = true;
+    return device != nullptr;
   });
   if (read) complete(read, STATUS_DELETE_PENDING);
   if (was_plugged) IoInvalidateDeviceRelations(g_bus, BusRelations);

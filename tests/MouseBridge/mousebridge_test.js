@@ -58,7 +58,7 @@ for (const layout of [DEVELOPMENT, PACKAGED]) {
   });
 }
 
-test('loads the path that was set, unchanged, until it is cleared', () => {
+test('loads the path that was set, unchanged, and keeps it loaded', () => {
   const chosen = path.resolve('100%s %n\\core.dll');
   install(library, chosen);
   equal(observe(() => bridge.DllPath(chosen)), {

@@ -28,7 +28,8 @@ void require(bool condition) {
   if (!condition) throw std::runtime_error("A call failed, so the figures would mean nothing");
 }
 
-void print(const char* what, double ratio, double limit, const char* unit, double measured, double base) {
+void print(const char* what, double limit, const char* unit, double measured, double base) {
+  const double ratio = measured / base;
   std::printf("%-52s %.3f (at most %.2f) %-6s %.0f against %.0f %s\n", what, ratio, limit,
               ratio <= limit ? "ok" : "MISSED", measured, base, unit);
   std::fflush(stdout);
@@ -111,7 +112,7 @@ void compare_with_bare_loop(const char* what, int rounds, const Job& job) {
     library = std::min(library, milliseconds_of(job));
     bare = std::min(bare, milliseconds_of([&] { replay(steps); }));
   }
-  print(what, library / bare, 1.02, "ms", library, bare);
+  print(what, 1.02, "ms", library, bare);
   Close_device();  // The bare loop may have restarted the mouse behind the library's back.
 }
 
@@ -135,8 +136,8 @@ void measure_growth(const std::string& what, int times, const Job& job) {
   for (int i = 0; i < times; ++i) job();
   const double handles_after = sim::open_handle_count();
   const double heap_after = sim::heap_bytes();
-  print(("Handles after " + what).c_str(), handles_after / handles, 1, "handles", handles_after, handles);
-  print(("Heap after " + what).c_str(), heap_after / heap, 1, "bytes", heap_after, heap);
+  print(("Handles after " + what).c_str(), 1, "handles", handles_after, handles);
+  print(("Heap after " + what).c_str(), 1, "bytes", heap_after, heap);
 }
 
 }  // namespace
